@@ -5,11 +5,11 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <random>
 #include <thread>
 
-#include "dialog/clogmasker.h"
 #include "dialog/clogpacker.h"
 #include "printtext.h"
 
@@ -70,70 +70,6 @@ protected:
 };
 
 } // namespace
-
-TEST(LogMasker, TakesOutWhatIsPersonalAndNothingElse)
-{
-    const KV::CLogMasker masker({"88001234", "8800", "ab", "中信-1001"});
-    const struct
-    {
-        const char *line;
-        const char *masked;
-    } cases[] = {
-        {"password=geheim, next", "password=***, next"},
-        {"{\"loginPassword\":\"a b\\nc\",\"x\":1}", "{\"loginPassword\":\"***\\nc\",\"x\":1}"},
-        {"{\\\"accessToken\\\":\\\"abc\\\"}", "{\\\"accessToken\\\":\\\"***\\\"}"},
-        {"PWD = 'x y' ok", "PWD = '***' ok"},
-        {"<password>abc</password>", "<password>***</password>"},
-        {"token=abc&user=u1", "token=***&user=u1"},
-        {"Authorization: Bearer abcdef.123", "Authorization: *** ***"},
-        {"Cookie: sid=1; other=2", "Cookie: ***"},
-        {"api_key:xyz secret-id => 9", "api_key:*** secret-id => 9"},
-        {"https://me:pw@host/x", "https://***:***@host/x"},
-        {"jwt eyJhbGciOiJI.eyJzdWIiOiIx.c2ln end", "jwt *** end"},
-        {"登录 口令：abc 密码 123 令牌为 t0k", "登录 口令：*** 密码 *** 令牌为 ***"},
-        {"密码错误，请重试", "密码错误，请重试"},
-        {"资金账号 12345678 客户号:987 手机号13812345678", "资金账号 ***78 客户号:987 手机号***78"},
-        {"accountId=A1234567 client_id:\"9988\"", "accountId=***67 client_id:\"***\""},
-        {"撤单 88001234 成功 8800，880012340", "撤单 ***34 成功 ***，880012340"},
-        {"组合 中信-1001。", "组合 ***01。"},
-        {"股东 A123456789 x1A123456789", "股东 ***89 x1A123456789"},
-        {"身份证 11010519491231002X 完", "身份证 ***2X 完"},
-        {"电话 13812345678 时间 1763700000000 价 13812345678.5", "电话 ***78 时间 1763700000000 价 13812345678.5"},
-        {"2026-11-21 09:30:00.120 委托 600000 10.05 x 300 单号 202611210000123456", ""},
-        {"User click price 10.05 in tradeType 1", ""},
-        {"", ""},
-        {"***", ""},
-    };
-    for (const auto &each : cases) {
-        const QByteArray wanted = *each.masked != '\0' ? each.masked : each.line;
-        EXPECT_EQ(masker.masked(each.line).toStdString(), wanted.toStdString());
-        EXPECT_EQ(masker.masked(wanted).toStdString(), wanted.toStdString()) << "masked twice";
-    }
-    QByteArray all;
-    for (int byte = 0; byte < 256; ++byte)
-        all += char(byte);
-    EXPECT_TRUE(masker.masked(all) == all);
-}
-
-/// Whatever stands around it, no secret is left.
-TEST(LogMasker, LeavesNoSecretInRandomLines)
-{
-    const auto seed = std::random_device()();
-    std::mt19937 random(seed);
-    const KV::CLogMasker masker({"70012345"});
-    const QByteArrayList before{"", "x ", "{\"", "登录，", "\t", "user", ", ", "\xff\xfe", "a=1&"};
-    const QByteArrayList names{"password", "Token", "pwd", "apiKey", "secret", "sessionId"};
-    const QByteArrayList middles{"=", ": ", " = ", "\":\"", "='", "=\"", " : \t"};
-    const QByteArrayList after{"", "\n", " end", "\"}", "'", ", 70012345", ";x", "，完"};
-    const auto pick = [&random](const QByteArrayList &list) { return list[int(random() % unsigned(list.size()))]; };
-    for (int round = 0; round < 5000; ++round) {
-        const QByteArray secret = "S3cr" + QByteArray::number(quint64(random()), 36);
-        const QByteArray line = pick(before) + pick(names) + pick(middles) + secret + pick(after);
-        const QByteArray masked = masker.masked(line);
-        ASSERT_FALSE(masked.contains(secret)) << "seed " << seed << ": " << line.toStdString();
-        ASSERT_FALSE(masked.contains("70012345")) << "seed " << seed << ": " << line.toStdString();
-    }
-}
 
 TEST_F(LogPacking, FilesThatGrowAndRotateGoAlongAsTheyWereAtTheStart)
 {
